@@ -1,0 +1,46 @@
+#pragma once
+// One item as the store keeps it: the plain values behind IAppointment and ITask.
+// Times are "wall minutes": whole minutes since 1899-12-30 00:00 local wall time, the
+// unit of the store's index (seconds are not kept). kNoDateMinutes stands for a date
+// that is not set.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+constexpr int64_t kNoDateMinutes = int64_t(949998) * 1440;  // 1 January 4501 00:00
+
+struct CRecurrenceRule {
+    int nType = -1;            // olRecurs...; -1: not recurring
+    int nInterval = 1;         // every nInterval days, weeks, months or years
+    int nDayOfWeekMask = 0;    // ol<Day> bits (weekly, MonthNth, YearNth)
+    int nDayOfMonth = 0;       // 1..31 (monthly, yearly)
+    int nInstance = 0;         // 1..5, 5 = last (MonthNth, YearNth)
+    int nMonthOfYear = 0;      // 1..12 (yearly, YearNth)
+    int nOccurrences = 0;      // > 0: ends after that many occurrences
+    int64_t nPatternEnd = kNoDateMinutes;  // last day (00:00) when the rule ends by date
+    bool IsRecurring() const { return nType >= 0; }
+    bool operator==(const CRecurrenceRule&) const = default;
+};
+
+struct CItemRecord {
+    int32_t nOid = 0;          // 0 until the item is saved the first time
+    int nItemType = 0;         // olAppointmentItem or olTaskItem
+    QString strSubject;
+    QString strLocation;       // appointments only
+    int64_t nStart = kNoDateMinutes;   // appointment start; task start date
+    int64_t nEnd = kNoDateMinutes;     // appointment end; task due date
+    bool bAllDay = false;      // start and end are 00:00 of the first and the last day
+    bool bReminderSet = false;
+    int nReminderMinutes = 15; // minutes before the start (appointments)
+    int nImportance = 1;       // olImportance... (tasks)
+    bool bComplete = false;
+    int64_t nDateCompleted = kNoDateMinutes;
+    bool bHasNotes = false;    // kept by the store beside the notes bytes
+    QByteArray notes;          // CNotesData bytes; loaded on demand (bNotesLoaded)
+    bool bNotesLoaded = false;
+    CRecurrenceRule rule;
+    // An occurrence of a series: the series' OID is nOid; these name the occurrence.
+    bool bOccurrence = false;
+    int64_t nOriginalStart = 0;        // the start the rule gives this occurrence
+    int64_t nExceptionId = 0;          // row of the stored exception, 0 when none
+};
