@@ -1,5 +1,6 @@
 #include "ical/CICalImporter.h"
 
+#include "ical/ICalFingerprint.h"
 #include "pim/CLocalZone.h"
 #include "pim/CPimStore.h"
 #include <QBuffer>
@@ -112,12 +113,15 @@ BOOL CICalImporter::ImportDevice(QIODevice* pDevice, QString* pstrError)
         return FALSE;
     }
     CICalStream stream(pDevice);
+    m_nSeed = ICalReadingSeed(m_bKeepSpecialDays, m_bPlainSpecialDays);
     // First the whole structure, so that a damaged file adds nothing; the zones, which
     // components before them may use; and where each series' changed occurrences are.
     const bool bRead = stream.Scan(
         [this](const ICalBlock& b, const QByteArray& block) {
             if (b.bTooLarge)  // said in the second pass
                 return true;
+            if (b.name == "VTIMEZONE")
+                m_nSeed = ICalFingerprint(m_nSeed, block);
             if (b.name == "VTIMEZONE" && !m_zones.Load(block))
                 ++m_dropped[QStringLiteral("unreadable VTIMEZONE")];
             else if (b.bOverride)
@@ -163,7 +167,10 @@ bool CICalImporter::ReadAndStore(CICalStream& stream, QString* pstrReadError)
     icaltimezone_get_utc_timezone();
     Preparers preparers;
     for (int i = 0; i < ReaderThreads(); ++i)
-        preparers.push_back(std::make_unique<CICalItemPreparer>(m_zones, m_bKeepSpecialDays, m_bPlainSpecialDays));
+        preparers.push_back(std::make_unique<CICalItemPreparer>(m_zones, m_bKeepSpecialDays, m_bPlainSpecialDays,
+                                                                m_nSeed, &m_items.Known()));
+    auto pLateReader = std::make_unique<CICalItemPreparer>(m_zones, m_bKeepSpecialDays, m_bPlainSpecialDays,
+                                                           m_nSeed, nullptr);
     CBoundedQueue<Batch> batches(kQueuedBatches);
     COrderedHandOver<QVector<ICalPrepared>> prepared(kQueuedBatches, int(preparers.size()));
     bool bScanned = false;
@@ -174,7 +181,7 @@ bool CICalImporter::ReadAndStore(CICalStream& stream, QString* pstrReadError)
     std::vector<std::thread> readers;
     for (const auto& pPreparer : preparers)
         readers.emplace_back([&, p = pPreparer.get()] { PrepareBatches(*p, batches, prepared); });
-    const bool bStored = StoreBatches(prepared);
+    const bool bStored = StoreBatches(prepared, *pLateReader);
     if (!bStored) {
         batches.Abort();
         prepared.Abort();
@@ -182,6 +189,7 @@ bool CICalImporter::ReadAndStore(CICalStream& stream, QString* pstrReadError)
     scanner.join();
     for (std::thread& reader : readers)
         reader.join();
+    preparers.push_back(std::move(pLateReader));
     Gather(preparers);
     if (bStored && bScanned) {
         ICalPrepared unused = m_overrides.Unused();
@@ -228,12 +236,21 @@ void CICalImporter::PrepareBatches(CICalItemPreparer& preparer, CBoundedQueue<Ba
     prepared.Done();
 }
 
-bool CICalImporter::StoreBatches(COrderedHandOver<QVector<ICalPrepared>>& prepared)
+bool CICalImporter::StoreBatches(COrderedHandOver<QVector<ICalPrepared>>& prepared, CICalItemPreparer& lateReader)
 {
     QVector<ICalPrepared> batch;
     while (prepared.Take(&batch)) {
         for (ICalPrepared& one : batch) {
+            if (one.nKnownOid != 0 && m_items.KeepKnown(one.nKnownOid, &m_dropped))
+                continue;
+            if (one.nKnownOid != 0) {  // an earlier item of the file has taken that item
+                const ICalScanned scanned = std::move(one.known);
+                one = ICalPrepared();
+                lateReader.Prepare(scanned, &one);
+            }
             m_specialDays += one.specialDays;
+            for (auto it = one.dropped.constBegin(); it != one.dropped.constEnd(); ++it)
+                m_dropped[it.key()] += it.value();
             if (!m_items.StorePrepared(one))
                 return false;
         }
@@ -243,10 +260,6 @@ bool CICalImporter::StoreBatches(COrderedHandOver<QVector<ICalPrepared>>& prepar
 
 void CICalImporter::Gather(const Preparers& preparers)
 {
-    for (const auto& pPreparer : preparers) {
-        const QMap<QString, int>& dropped = pPreparer->Dropped();
-        for (auto it = dropped.constBegin(); it != dropped.constEnd(); ++it)
-            m_dropped[it.key()] += it.value();
+    for (const auto& pPreparer : preparers)
         m_overrides.MarkUsed(pPreparer->UsedOverrides());
-    }
 }

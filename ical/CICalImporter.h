@@ -8,6 +8,8 @@
 // the file and hands its components in batches to reading threads, which read and check
 // them (CICalItemPreparer, one each), while the calling thread, the only one to use the
 // store, takes their results back in file order and stores them by UID (CICalItemStore).
+// A component whose item the store holds as it stored it from that very text, read in the
+// same way, is not read again (CICalKnownSources): it is counted unchanged.
 // What the store cannot hold exactly is never stored as something else: the item is
 // skipped with its reason, or the property is dropped and counted.
 #include "ical/CBoundedQueue.h"
@@ -24,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -86,9 +89,10 @@ private:
     // In a reading thread.
     static void PrepareBatches(CICalItemPreparer& preparer, CBoundedQueue<Batch>& batches,
                                COrderedHandOver<QVector<ICalPrepared>>& prepared);
-    // In the calling thread; false when a write failed.
-    bool StoreBatches(COrderedHandOver<QVector<ICalPrepared>>& prepared);
-    // The preparers' counts, once their threads ended.
+    // In the calling thread; false when a write failed. lateReader reads the components
+    // that were not read for their text, when the store cannot keep their item after all.
+    bool StoreBatches(COrderedHandOver<QVector<ICalPrepared>>& prepared, CICalItemPreparer& lateReader);
+    // The series that took their changed occurrences, once the preparers' threads ended.
     void Gather(const Preparers& preparers);
     // No counts, lines or special days.
     void Forget();
@@ -99,6 +103,7 @@ private:
     CICalOverrideIndex m_overrides;  // changed occurrences by kind and UID
     CICalItemStore m_items;          // stores by UID; keeps the counts and what was skipped
     QMap<QString, int> m_dropped;    // what the store has no place for, with its count
+    uint64_t m_nSeed = 0;            // what reading depends on besides a component (ICalReadingSeed)
     bool m_bKeepSpecialDays = false;
     bool m_bPlainSpecialDays = false;
     int m_nReaderThreads = 0;

@@ -1,7 +1,9 @@
 #include "ical/CICalItemPreparer.h"
 
 #include "ical/CAnniversaryEvents.h"
+#include "ical/CICalKnownSources.h"
 #include "ical/CICalOverrideIndex.h"
+#include "ical/ICalFingerprint.h"
 
 namespace {
 
@@ -15,11 +17,20 @@ QString TooLarge(const ICalBlock& b)
                             .arg(CICalStream::kMaxComponentBytes >> 20));
 }
 
+uint64_t SourceOf(const ICalScanned& scanned, uint64_t nSeed)
+{
+    uint64_t n = ICalFingerprint(nSeed, scanned.text);
+    for (const QByteArray& text : scanned.overrides)
+        n = ICalFingerprint(n, text);
+    return n;
+}
+
 }  // namespace
 
-CICalItemPreparer::CICalItemPreparer(const CICalZones& fileZones, bool bKeepSpecialDays, bool bPlainSpecialDays)
+CICalItemPreparer::CICalItemPreparer(const CICalZones& fileZones, bool bKeepSpecialDays, bool bPlainSpecialDays,
+                                     uint64_t nSeed, const CICalKnownSources* pKnown)
     : m_reader(m_zones), m_overrides(m_zones, m_reader), m_bKeepSpecialDays(bKeepSpecialDays),
-      m_bPlainSpecialDays(bPlainSpecialDays)
+      m_bPlainSpecialDays(bPlainSpecialDays), m_nSeed(nSeed), m_pKnown(pKnown)
 {
     m_zones.LoadCopy(fileZones);
 }
@@ -34,7 +45,16 @@ void CICalItemPreparer::Prepare(const ICalScanned& scanned, ICalPrepared* pOut)
         return void(pOut->skipped << ICalSkipLine(b.strUid.isEmpty() ? strName : b.strUid,
                                                   QStringLiteral("%1 components are not events or to-dos").arg(strName)));
     }
+    pOut->nSource = SourceOf(scanned, m_nSeed);
+    pOut->nKnownOid = m_pKnown != nullptr ? m_pKnown->Find(pOut->nSource) : 0;
+    if (pOut->nKnownOid != 0) {
+        if (!scanned.overrides.isEmpty())
+            m_usedOverrides.insert(CICalOverrideIndex::KeyOf(b));
+        pOut->known = scanned;
+        return;
+    }
     PrepareItem(scanned, pOut);
+    pOut->dropped = m_reader.TakeDropped();
 }
 
 void CICalItemPreparer::PrepareItem(const ICalScanned& scanned, ICalPrepared* pOut)

@@ -13,24 +13,20 @@
 #include <QSet>
 #include <QString>
 #include <QVector>
+#include <cstdint>
 
-// One top-level component as the scan found it, with the texts of its changed occurrences
-// when it is an event or a to-do that has any.
-struct ICalScanned {
-    ICalBlock block;
-    QByteArray text;
-    QVector<QByteArray> overrides;  // in file order
-};
+class CICalKnownSources;
 
 class CICalItemPreparer {
 public:
-    // The file's zones are loaded again into the preparer's own.
-    CICalItemPreparer(const CICalZones& fileZones, bool bKeepSpecialDays, bool bPlainSpecialDays);
+    // The file's zones are loaded again into the preparer's own. nSeed is the fingerprint
+    // of all that decides what reading a component's text gives besides that text
+    // (ICalReadingSeed and the file's zones); components whose text pKnown knows are not
+    // read (with a null pKnown, every component is).
+    CICalItemPreparer(const CICalZones& fileZones, bool bKeepSpecialDays, bool bPlainSpecialDays, uint64_t nSeed,
+                      const CICalKnownSources* pKnown);
 
     void Prepare(const ICalScanned& scanned, ICalPrepared* pOut);
-
-    // What the store has no place for, counted over every component prepared here.
-    const QMap<QString, int>& Dropped() const { return m_reader.Dropped(); }
     // The series that took their changed occurrences (CICalOverrideIndex::KeyOf).
     const QSet<QString>& UsedOverrides() const { return m_usedOverrides; }
 
@@ -42,5 +38,7 @@ private:
     CICalOverrides m_overrides;
     const bool m_bKeepSpecialDays;
     const bool m_bPlainSpecialDays;
+    const uint64_t m_nSeed;
+    const CICalKnownSources* m_pKnown;
     QSet<QString> m_usedOverrides;
 };

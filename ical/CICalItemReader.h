@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 #include <cstdint>
+#include <utility>
 #include <libical/ical.h>
 
 class CICalZones;
@@ -35,8 +36,8 @@ public:
 
     // What the store has no place for: "<what>" with its count.
     void Drop(const QString& strWhat, int nCount = 1);
-    const QMap<QString, int>& Dropped() const { return m_dropped; }
-    void ClearDropped() { m_dropped.clear(); }
+    // What was dropped since the last call.
+    QMap<QString, int> TakeDropped() { return std::exchange(m_dropped, {}); }
 
 private:
     bool ReadEvent(icalcomponent* pComp, CItemRecord* pRecord, QVector<ICalRulePart>* pParts, QString* pstrWhy);

@@ -80,8 +80,15 @@ bool CICalItemStore::BeginBulk()
     // The indexes that every appointment lands in at a random place are made afterwards,
     // each by one pass over the rows; the others take rows in the order they are written
     // (by OID) or are small, and each index made afterwards costs a pass over the table.
-    static const QList<QByteArray> kDeferred = {"items_uid", "items_kind_start", "items_appt_reminder"};
-    return rc == SQLITE_ROW || (rc == SQLITE_DONE && m_indexes.Drop(m_pStore->Db(), "items", kDeferred));
+    // The triggers that run for every row or notes written have nothing to do in a store
+    // that had no items: no sync links, and the fingerprints this import writes.
+    static const QList<QByteArray> kDeferred = {"items_uid", "items_kind_start", "items_appt_reminder",
+                                                "sync_exception_added", "src_exception_added"};
+    static const QList<QByteArray> kDeferredOfNotes = {"sync_notes_added", "src_notes_added"};
+    if (rc == SQLITE_ROW)
+        return m_known.Load(m_pStore->Db());
+    return rc == SQLITE_DONE && m_deferred.Drop(m_pStore->Db(), "items", kDeferred)
+        && m_deferred.Drop(m_pStore->Db(), "notes", kDeferredOfNotes);
 }
 
 bool CICalItemStore::End(bool bComplete)
@@ -89,7 +96,7 @@ bool CICalItemStore::End(bool bComplete)
     if (!bComplete && !m_bFailed)
         m_pStore->NoteError();
     const bool bIndexed = !bComplete || m_bFailed
-                       || (m_indexes.RestoreAll(m_pStore->Db()) && (!m_bBulk || RenameDoubledUids())) || StoreFailed();
+                       || (m_deferred.RestoreAll(m_pStore->Db()) && (!m_bBulk || RenameDoubledUids())) || StoreFailed();
     const bool bOk = bComplete && !m_bFailed && bIndexed && m_pStore->Commit();  // notes its own failure
     m_pStore->SetBulkChanges(false);
     if (!bOk)
@@ -97,7 +104,8 @@ bool CICalItemStore::End(bool bComplete)
     sqlite3_exec(m_pStore->Db(), "PRAGMA cache_size=-8192", nullptr, nullptr, nullptr);
     if (!bOk)
         ForgetCounts();
-    m_indexes.Forget();
+    m_deferred.Forget();
+    m_known.Clear();
     m_bBulk = false;
     return bOk;
 }
@@ -130,12 +138,38 @@ void CICalItemStore::ForgetCounts()
 
 bool CICalItemStore::StorePrepared(ICalPrepared& prepared)
 {
+    if (prepared.nSource != 0 && prepared.items.size() == 1 && prepared.skipped.isEmpty()) {
+        CItemRecord& r = prepared.items.front().record;
+        r.nImportSource = static_cast<int64_t>(prepared.nSource);
+        r.importDropped = CICalKnownSources::Pack(prepared.dropped);
+    }
     m_skipped << prepared.skipped;
     for (ICalWanted& wanted : prepared.items) {
         if (!Store(wanted))
             return false;
     }
     return true;
+}
+
+bool CICalItemStore::KeepKnown(int32_t nOid, QMap<QString, int>* pDropped)
+{
+    if (Touched(nOid))
+        return false;
+    Touch(nOid);
+    ++m_nUnchanged;
+    m_known.AddDropped(nOid, pDropped);
+    return true;
+}
+
+bool CICalItemStore::MarkSource(int32_t nOid, const CItemRecord& r)
+{
+    CSqlStatement st(m_pStore->Cached("UPDATE items SET src=?1, src_dropped=?2 WHERE oid=?3"));
+    st.Bind(1, r.nImportSource).Bind(3, int64_t(nOid));
+    if (r.importDropped.isEmpty())
+        st.BindNull(2);
+    else
+        st.Bind(2, r.importDropped);
+    return st.Exec();
 }
 
 bool CICalItemStore::LoadStored(int32_t nOid, CItemRecord* pRecord, QVector<CItemRecord>* pExceptions) const
@@ -198,7 +232,7 @@ bool CICalItemStore::FindByUid(CItemRecord& r, int32_t* pnOid, int* pnKind, CIte
     *pnKind = 0;
     if (m_bBulk)
         return true;
-    static const QByteArray sql = QByteArray("SELECT ") + CItemTable::kColumns
+    static const QByteArray sql = QByteArray("SELECT src,") + CItemTable::kColumns
                                 + " FROM items WHERE uid=?1 AND series IS NULL LIMIT 1";
     const QString strUid = r.strUid;
     for (int nCopy = 2;; ++nCopy) {
@@ -207,18 +241,22 @@ bool CICalItemStore::FindByUid(CItemRecord& r, int32_t* pnOid, int* pnKind, CIte
         const int rc = find.Step();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             return StoreFailed();
-        *pnOid = rc == SQLITE_ROW ? static_cast<int32_t>(find.Int(0)) : 0;
-        *pnKind = rc == SQLITE_ROW ? static_cast<int>(find.Int(1)) : 0;
+        *pnOid = rc == SQLITE_ROW ? static_cast<int32_t>(find.Int(1)) : 0;
+        *pnKind = rc == SQLITE_ROW ? static_cast<int>(find.Int(2)) : 0;
         const bool bTouched = Touched(*pnOid);
-        if (rc == SQLITE_ROW && !bTouched)
-            CItemTable::Read(find, 0, pStored);
+        if (rc == SQLITE_ROW && !bTouched) {
+            CItemTable::Read(find, 1, pStored);
+            pStored->nImportSource = find.Int(0);
+        }
         find.Reset();
         if (!bTouched)
             break;
         r.strUid = QStringLiteral("%1#%2").arg(strUid).arg(nCopy);
     }
-    if (r.strUid != strUid)
+    if (r.strUid != strUid) {
         m_renamed << QStringLiteral("%1 as %2").arg(strUid, r.strUid);
+        r.nImportSource = 0;  // so that the renaming is told again next time
+    }
     return true;
 }
 
@@ -243,7 +281,8 @@ bool CICalItemStore::RenameDoubledUids()
     }
     if (rc != SQLITE_DONE)
         return false;
-    CSqlStatement rename(m_pStore->Db(), "UPDATE items SET uid=?1 WHERE oid=?2 OR series=?2");
+    CSqlStatement rename(m_pStore->Db(),
+                         "UPDATE items SET uid=?1, src=NULL, src_dropped=NULL WHERE oid=?2 OR series=?2");
     QSet<QString> given;
     for (auto it = concerned.cbegin(); it != concerned.cend(); ++it) {
         QString strUid = it.value();
@@ -290,8 +329,11 @@ bool CICalItemStore::Store(ICalWanted& w)
             return m_skipped << ICalSkipLine(r.strUid, QStringLiteral("the store holds a newer version (SEQUENCE %1, changed %2)")
                                                            .arg(stored.nSequence).arg(stored.strStamp)),
                    true;
-        if (nOrder == 0 && SameContent(stored, storedExceptions, w))
-            return ++m_nUnchanged, true;
+        if (nOrder == 0 && SameContent(stored, storedExceptions, w)) {
+            ++m_nUnchanged;
+            return r.nImportSource == 0 || r.nImportSource == stored.nImportSource || MarkSource(nFound, r)
+                || StoreFailed();
+        }
         if (r.strStamp.isEmpty())
             r.strStamp = stored.strStamp;
         r.nOid = nFound;
@@ -305,6 +347,11 @@ bool CICalItemStore::Store(ICalWanted& w)
         if (FAILED(CItemWriter::InsertException(*m_pStore, &e)))
             return StoreFailed();
     }
+    // Writing notes and changed occurrences makes the store forget the fingerprint (not
+    // while its triggers are dropped for a bulk write).
+    const bool bForgotten = !m_bBulk && (!bNew || !r.notes.isEmpty() || !w.exceptions.isEmpty());
+    if (r.nImportSource != 0 && bForgotten && !MarkSource(r.nOid, r))
+        return StoreFailed();
     if (!bNew)
         ++m_nUpdated;
     else if (bTask)

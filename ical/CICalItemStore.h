@@ -5,9 +5,14 @@
 // version, its content differs; otherwise it is left alone. A UID that an earlier item of
 // the same file had is kept as "<UID>#2" (#3, ...), so that both items are kept and the
 // same file imported again finds each.
+// An item stored as the one item of a component, with nothing of it skipped or renamed,
+// keeps the fingerprint of the component's text (CICalKnownSources), so that an import
+// of a store with items can tell that text again without reading it.
+#include "ical/CICalKnownSources.h"
 #include "ical/ICalPrepared.h"
-#include "pim/CDeferredIndexes.h"
+#include "pim/CDeferredSchema.h"
 #include "pim/CItemRecord.h"
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -35,6 +40,12 @@ public:
     // The store's part of one component: its skipped lines kept, its items stored. False
     // when a write or read of the store failed (SQLite's reason is kept; the import ends).
     bool StorePrepared(ICalPrepared& prepared);
+    // The items stored from a text that stays as stored, read when the import begins.
+    const CICalKnownSources& Known() const { return m_known; }
+    // The item at nOid, known by its text, is left as it is and counted unchanged, and what
+    // reading that text dropped is added to *pDropped. False when an earlier item of this
+    // import took it: the component must be read then.
+    bool KeepKnown(int32_t nOid, QMap<QString, int>* pDropped);
 
     // Ready for another import: no counts, nothing skipped.
     void Reset();
@@ -54,6 +65,8 @@ private:
     // The notes and exceptions of the stored item *pRecord, read by FindByUid.
     bool LoadStored(int32_t nOid, CItemRecord* pRecord, QVector<CItemRecord>* pExceptions) const;
     bool StoreFailed();
+    // The item at nOid stays as the text of r's fingerprint gave it.
+    bool MarkSource(int32_t nOid, const CItemRecord& r);
     // The stored item of r's UID (0: none), after giving r a UID of its own when an item
     // of this import has its UID; its kind in *pnKind and its row in *pStored. False when
     // the store fails.
@@ -75,5 +88,6 @@ private:
     int m_nUnchanged = 0;
     bool m_bFailed = false;
     bool m_bBulk = false;          // the store had no items when the import began
-    CDeferredIndexes m_indexes;    // dropped for the bulk write
+    CDeferredSchema m_deferred;    // dropped for the bulk write
+    CICalKnownSources m_known;
 };

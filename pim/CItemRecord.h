@@ -63,6 +63,11 @@ struct CItemRecord {
     int64_t nOriginalStart = 0;        // the start the rule gives this occurrence
     int64_t nExceptionId = 0;          // row of the stored exception, 0 when none
     bool bDeletedOccurrence = false;   // a stored exception that deletes the occurrence
+    // An item stored by an import as a text of the file gave it: that text's fingerprint
+    // and what reading it dropped (CICalItemStore). 0 and empty for any other write, which
+    // makes the store forget both.
+    int64_t nImportSource = 0;
+    QByteArray importDropped;
     // Read by a lean query: texts, UID and pattern details still to be read from the row.
     bool bPartial = false;
     // A partial record that holds its subject, reminder flag, recurrence type and completion

@@ -35,13 +35,15 @@ namespace {
 constexpr const char* kInsert =
     "INSERT INTO items(kind,series,orig_start,deleted,uid,stamp,subject,location,t_start,t_end,"
     "all_day,reminder,reminder_minutes,importance,complete,t_completed,rec_type,rec_interval,"
-    "rec_mask,rec_dom,rec_instance,rec_moy,rec_count,rec_until,rec_start,rec_last,tzid,seq) "
-    "VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20,?21,?22,?23,?24,?25,?26,?28,?29)";
+    "rec_mask,rec_dom,rec_instance,rec_moy,rec_count,rec_until,rec_start,rec_last,tzid,seq,src,src_dropped) "
+    "VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20,?21,?22,?23,?24,?25,?26,?28,?29,"
+    "?30,?31)";
 constexpr const char* kUpdate =
     "UPDATE items SET kind=?1,series=?2,orig_start=?3,deleted=?4,uid=coalesce(nullif(?5,''),uid),stamp=?6,subject=?7,"
     "location=?8,t_start=?9,t_end=?10,all_day=?11,reminder=?12,reminder_minutes=?13,importance=?14,"
     "complete=?15,t_completed=?16,rec_type=?17,rec_interval=?18,rec_mask=?19,rec_dom=?20,"
-    "rec_instance=?21,rec_moy=?22,rec_count=?23,rec_until=?24,rec_start=?25,rec_last=?26,tzid=?28,seq=?29 WHERE oid=?27";
+    "rec_instance=?21,rec_moy=?22,rec_count=?23,rec_until=?24,rec_start=?25,rec_last=?26,tzid=?28,seq=?29,"
+    "src=?30,src_dropped=?31 WHERE oid=?27";
 
 int64_t ClampI32(int64_t n)
 {
@@ -184,6 +186,14 @@ void CItemTable::BindValues(CSqlStatement& st, const CItemRecord& r)
     st.Bind(23, int64_t(rule.nOccurrences)).Bind(24, rule.nPatternEnd);
     st.Bind(25, r.nPatternStart).Bind(26, r.nLastStart);
     st.Bind(28, r.strTzid).Bind(29, int64_t(r.nSequence));
+    if (r.nImportSource != 0)
+        st.Bind(30, r.nImportSource);
+    else
+        st.BindNull(30);
+    if (r.nImportSource != 0 && !r.importDropped.isEmpty())
+        st.Bind(31, r.importDropped);
+    else
+        st.BindNull(31);
 }
 
 // The R*Tree span of an appointment row: a deleted occurrence and a short item have none;

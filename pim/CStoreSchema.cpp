@@ -98,6 +98,33 @@ const char* const kMigrations[] = {
     " t_end, all_day, reminder, reminder_minutes, importance, complete, t_completed, rec_type, rec_interval,"
     " rec_mask, rec_dom, rec_instance, rec_moy, rec_count, rec_until, rec_start, rec_last, tzid, seq)"
     " WHERE kind=1 AND rec_type>=0 AND series IS NULL;",
+    // 7 -> 8: the fingerprint of the text an item was imported from, and what reading that
+    // text dropped, kept while the item stays as imported, so that importing the same text
+    // again needs no reading. Any other change to the item, its changed occurrences or
+    // notes forgets them (a write of the whole row binds them as NULL). A sync link is
+    // marked changed only by a change to the item's own columns.
+    "ALTER TABLE items ADD COLUMN src INTEGER;"
+    "ALTER TABLE items ADD COLUMN src_dropped BLOB;"
+    "CREATE TRIGGER src_exception_added AFTER INSERT ON items WHEN new.series IS NOT NULL BEGIN"
+    " UPDATE items SET src=NULL, src_dropped=NULL WHERE oid=new.series AND src IS NOT NULL; END;"
+    "CREATE TRIGGER src_exception_changed AFTER UPDATE ON items WHEN new.series IS NOT NULL BEGIN"
+    " UPDATE items SET src=NULL, src_dropped=NULL WHERE oid IN (new.series, old.series) AND src IS NOT NULL; END;"
+    "CREATE TRIGGER src_exception_deleted AFTER DELETE ON items WHEN old.series IS NOT NULL BEGIN"
+    " UPDATE items SET src=NULL, src_dropped=NULL WHERE oid=old.series AND src IS NOT NULL; END;"
+    "CREATE TRIGGER src_notes_added AFTER INSERT ON notes BEGIN"
+    " UPDATE items SET src=NULL, src_dropped=NULL"
+    " WHERE oid IN (new.oid, (SELECT series FROM items WHERE oid=new.oid)) AND src IS NOT NULL; END;"
+    "CREATE TRIGGER src_notes_changed AFTER UPDATE ON notes BEGIN"
+    " UPDATE items SET src=NULL, src_dropped=NULL"
+    " WHERE oid IN (new.oid, (SELECT series FROM items WHERE oid=new.oid)) AND src IS NOT NULL; END;"
+    "CREATE TRIGGER src_notes_deleted AFTER DELETE ON notes BEGIN"
+    " UPDATE items SET src=NULL, src_dropped=NULL"
+    " WHERE oid IN (old.oid, (SELECT series FROM items WHERE oid=old.oid)) AND src IS NOT NULL; END;"
+    "DROP TRIGGER sync_item_changed;"
+    "CREATE TRIGGER sync_item_changed AFTER UPDATE OF kind, series, orig_start, deleted, uid, stamp, subject, location,"
+    " t_start, t_end, all_day, reminder, reminder_minutes, importance, complete, t_completed, rec_type, rec_interval,"
+    " rec_mask, rec_dom, rec_instance, rec_moy, rec_count, rec_until, rec_start, rec_last, tzid, seq ON items BEGIN"
+    " UPDATE sync_link SET dirty=1 WHERE oid=coalesce(new.series, new.oid); END;",
 };
 static_assert(CItemTable::kShortItemMinutes == 1440, "schema step 5 -> 6 drops the spans of short items");
 static_assert(sizeof(kMigrations) / sizeof(kMigrations[0]) == CStoreSchema::kVersion);

@@ -113,6 +113,10 @@ TEST_P(WeekQueries, AnUpgradedStoreFindsTheSameWeek)
     for (const char* pszSql : {"DROP INDEX items_series_rows", "DROP INDEX items_task",
                                "CREATE INDEX items_task ON items(kind, complete, t_start, t_end, importance,"
                                " t_completed, reminder, rec_type, series)",
+                               "DROP TRIGGER src_exception_added", "DROP TRIGGER src_exception_changed",
+                               "DROP TRIGGER src_exception_deleted", "DROP TRIGGER src_notes_added",
+                               "DROP TRIGGER src_notes_changed", "DROP TRIGGER src_notes_deleted",
+                               "ALTER TABLE items DROP COLUMN src", "ALTER TABLE items DROP COLUMN src_dropped",
                                "PRAGMA user_version=5"})
         StoreSqlValue(strPath, pszSql);
     ASSERT_EQ(m_store.App().Logon(strPath), S_OK);
