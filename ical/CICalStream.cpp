@@ -16,41 +16,50 @@ constexpr qint64 kPieceBytes = 1 << 20;
 constexpr qsizetype kMaxNesting = 16;
 const char kBom[] = "\xEF\xBB\xBF";
 
-// A content line's name is the part before ':' or ';'; BEGIN and END lines are never folded.
-bool LineIs(const QByteArray& line, const char* pszKey, QByteArray* pValue)
+char AsciiUpper(char c)
 {
-    const qsizetype k = qsizetype(std::strlen(pszKey));
-    if (line.size() < k || qstrnicmp(line.constData(), pszKey, k) != 0)
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+bool SameLetters(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && qstrnicmp(a.data(), a.size(), b.data(), b.size()) == 0;
+}
+
+// A content line's name is the part before ':' or ';'; BEGIN and END lines are never folded.
+// *pValue keeps its room from line to line.
+bool LineIs(QByteArrayView line, QByteArrayView key, QByteArray* pValue)
+{
+    if (line.size() < key.size() || AsciiUpper(line.front()) != key.front() || !SameLetters(line.first(key.size()), key))
         return false;
-    *pValue = line.mid(k).trimmed().toUpper();
+    const QByteArrayView value = line.sliced(key.size()).trimmed();
+    pValue->resize(value.size());
+    std::transform(value.begin(), value.end(), pValue->begin(), AsciiUpper);
     return true;
 }
 
 // A line named BEGIN or END (before ':' or ';') that is not BEGIN:NAME or END:NAME with a
 // name of letters, digits and '-'. libical mishandles such lines (it frees part of a
 // component twice), so they never reach it.
-bool IsMalformedComponentLine(const QByteArray& line)
+bool IsMalformedComponentLine(QByteArrayView line)
 {
     // Most lines are told apart by their first letter after any white space.
-    const char* p = line.constData();
-    while (std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    if (std::toupper(static_cast<unsigned char>(*p)) != 'B' && std::toupper(static_cast<unsigned char>(*p)) != 'E')
+    const QByteArrayView text = line.trimmed();
+    if (text.isEmpty() || (AsciiUpper(text.front()) != 'B' && AsciiUpper(text.front()) != 'E'))
         return false;
-    const qsizetype nEnd = qsizetype(std::strcspn(line.constData(), ":;"));
-    const QByteArray name = line.left(nEnd).trimmed().toUpper();
-    if (name != "BEGIN" && name != "END")
+    // The name ends at ':' or ';' (or a NUL byte, as a C string would).
+    const qsizetype nEnd = std::find_if(line.begin(), line.end(), [](char c) { return c == ':' || c == ';' || c == 0; })
+                         - line.begin();
+    const QByteArrayView written = line.first(nEnd);
+    const QByteArrayView name = written.trimmed();
+    if (!SameLetters(name, "BEGIN") && !SameLetters(name, "END"))
         return false;
-    if (nEnd >= line.size() || line[nEnd] != ':' || line.left(nEnd).toUpper() != name)
+    if (nEnd >= line.size() || line[nEnd] != ':' || written.size() != name.size())
         return true;
-    const QByteArray value = line.mid(nEnd + 1).trimmed();
-    if (value.isEmpty())
-        return true;
-    for (char c : value) {
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-'))
-            return true;
-    }
-    return false;
+    const QByteArrayView value = line.sliced(nEnd + 1).trimmed();
+    return value.isEmpty() || std::any_of(value.begin(), value.end(), [](char c) {
+               return !(std::isalnum(static_cast<unsigned char>(c)) || c == '-');
+           });
 }
 
 // A property line "NAME:value" or "NAME;params:value"; the value after the first ':'
@@ -58,7 +67,8 @@ bool IsMalformedComponentLine(const QByteArray& line)
 bool PropertyLine(const QByteArray& line, const char* pszName, QByteArray* pValue)
 {
     const qsizetype k = qsizetype(std::strlen(pszName));
-    if (line.size() <= k || qstrnicmp(line.constData(), pszName, k) != 0 || (line[k] != ':' && line[k] != ';'))
+    if (line.size() <= k || AsciiUpper(line[0]) != pszName[0] || qstrnicmp(line.constData(), pszName, k) != 0
+        || (line[k] != ':' && line[k] != ';'))
         return false;
     bool bQuoted = false;
     for (qsizetype i = k; i < line.size(); ++i) {
@@ -102,11 +112,15 @@ bool CICalStream::Fill()
 {
     if (m_bEnd)
         return false;
-    // Drop what was read; the unread rest (a line not yet ended) stays.
-    if (m_nBufferPos > 0) {
-        m_buffer.remove(0, m_nBufferPos);
-        m_nBufferStart += m_nBufferPos;
-        m_nBufferPos = 0;
+    // Drop what was read; the unread rest (a line not yet ended) stays, and so do the bytes
+    // of the component at hand.
+    const qsizetype nDrop = m_nKeepFrom >= m_nBufferStart
+                              ? std::min<qsizetype>(m_nBufferPos, qsizetype(m_nKeepFrom - m_nBufferStart))
+                              : m_nBufferPos;
+    if (nDrop > 0) {
+        m_buffer.remove(0, nDrop);
+        m_nBufferStart += nDrop;
+        m_nBufferPos -= nDrop;
     }
     if (!m_pDevice->seek(m_nReadPos)) {
         m_bReadError = m_bEnd = true;
@@ -174,13 +188,12 @@ bool CICalStream::Scan(const std::function<bool(const ICalBlock&, const QByteArr
     m_nBufferStart = 0;
     m_nReadPos = 0;
     m_bEnd = m_bReadError = false;
+    m_nKeepFrom = -1;
     QVector<QByteArray> stack;
     int nCalendars = 0;
     ICalBlock block;
-    QByteArray bytes;  // the component at hand
     QByteArray uid;
     bool bInUid = false;
-    bool bKeepBytes = true;
     QByteArray line, value;
     qint64 nBegin = 0, nEnd = 0;
     for (qint64 nLine = 1; NextLine(&line, &nBegin, &nEnd); ++nLine) {
@@ -188,10 +201,8 @@ bool CICalStream::Scan(const std::function<bool(const ICalBlock&, const QByteArr
             line.remove(0, 3);
         if (stack.size() >= 2 && nEnd - block.nBegin > kMaxComponentBytes && !block.bTooLarge) {
             block.bTooLarge = true;
-            bytes = QByteArray();
+            m_nKeepFrom = -1;
         }
-        if (stack.size() >= 2 && bKeepBytes && !block.bTooLarge && nBegin >= m_nBufferStart)
-            bytes.append(m_buffer.constData() + (nBegin - m_nBufferStart), nEnd - nBegin);
         if (bInUid && !line.isEmpty() && (line[0] == ' ' || line[0] == '\t')) {
             uid.append(line.constData() + 1, line.size() - 1);
             continue;
@@ -213,12 +224,10 @@ bool CICalStream::Scan(const std::function<bool(const ICalBlock&, const QByteArr
                 block = ICalBlock();
                 block.nBegin = nBegin;
                 uid.clear();
-                bKeepBytes = bytesOf.isEmpty() || value == bytesOf;
-                bytes = bKeepBytes && nBegin >= m_nBufferStart ? m_buffer.mid(nBegin - m_nBufferStart, nEnd - nBegin)
-                                                                : QByteArray();
+                m_nKeepFrom = bytesOf.isEmpty() || value == bytesOf ? nBegin : -1;
             }
             nCalendars += stack.isEmpty();
-            stack.push_back(value);
+            stack.push_back(QByteArray(value.constData(), value.size()));  // value keeps its own room
         } else if (LineIs(line, "END:", &value)) {
             if (stack.isEmpty() || stack.back() != value)
                 return *pstrError = QStringLiteral("line %1: END:%2 does not close a component")
@@ -230,9 +239,12 @@ bool CICalStream::Scan(const std::function<bool(const ICalBlock&, const QByteArr
                 block.name = value;
                 block.nEnd = nEnd;
                 block.strUid = QString::fromUtf8(uid);
+                const QByteArray bytes = m_nKeepFrom >= m_nBufferStart
+                                           ? m_buffer.mid(m_nKeepFrom - m_nBufferStart, nEnd - m_nKeepFrom)
+                                           : QByteArray();
+                m_nKeepFrom = -1;
                 if (!fnBlock(block, bytes))
                     return true;
-                bytes.clear();
             }
         } else if (stack.size() == 2) {
             if (PropertyLine(line, "UID", &value)) {

@@ -59,6 +59,7 @@ private:
     qsizetype m_nBufferPos = 0;
     qint64 m_nBufferStart = 0;  // file offset of m_buffer[0]
     qint64 m_nReadPos = 0;      // file offset of the next piece to read
+    qint64 m_nKeepFrom = -1;    // file offset of the component whose bytes the buffer keeps; -1: none
     bool m_bEnd = false;
     bool m_bReadError = false;
 };

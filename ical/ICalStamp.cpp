@@ -22,10 +22,27 @@ icaltimetype UtcStamp(icaltimetype t)
     return icaltime_from_timet_with_zone(utc, 0, icaltimezone_get_utc_timezone());
 }
 
+namespace {
+
+// n written in nWidth digits at p; false when it does not fit.
+bool PutDigits(char* p, int n, int nWidth)
+{
+    if (n < 0)
+        return false;
+    for (int i = nWidth - 1; i >= 0; --i, n /= 10)
+        p[i] = char('0' + n % 10);
+    return n == 0;
+}
+
+}  // namespace
+
 QString UtcStampText(icaltimetype t)
 {
     const icaltimetype u = UtcStamp(t);
-    char sz[17];  // as libical's own, which holds the 16 characters of a stamp
-    std::snprintf(sz, sizeof sz, "%04d%02d%02dT%02d%02d%02dZ", u.year, u.month, u.day, u.hour, u.minute, u.second);
+    char sz[17] = "00000000T000000Z";  // as libical's own, which holds the 16 characters of a stamp
+    const bool bFits = PutDigits(sz, u.year, 4) && PutDigits(sz + 4, u.month, 2) && PutDigits(sz + 6, u.day, 2)
+                    && PutDigits(sz + 9, u.hour, 2) && PutDigits(sz + 11, u.minute, 2) && PutDigits(sz + 13, u.second, 2);
+    if (!bFits)  // cut short where it overflows, as it always was
+        std::snprintf(sz, sizeof sz, "%04d%02d%02dT%02d%02d%02dZ", u.year, u.month, u.day, u.hour, u.minute, u.second);
     return QString::fromLatin1(sz);
 }
