@@ -116,8 +116,10 @@ BOOL CICalImporter::ImportDevice(QIODevice* pDevice, QString* pstrError)
     m_nSeed = ICalReadingSeed(m_bKeepSpecialDays, m_bPlainSpecialDays);
     // First the whole structure, so that a damaged file adds nothing; the zones, which
     // components before them may use; and where each series' changed occurrences are.
+    qint64 nItems = 0;
     const bool bRead = stream.Scan(
-        [this](const ICalBlock& b, const QByteArray& block) {
+        [this, &nItems](const ICalBlock& b, const QByteArray& block) {
+            nItems += !b.bOverride && (b.name == "VEVENT" || b.name == "VTODO");
             if (b.bTooLarge)  // said in the second pass
                 return true;
             if (b.name == "VTIMEZONE")
@@ -129,7 +131,7 @@ BOOL CICalImporter::ImportDevice(QIODevice* pDevice, QString* pstrError)
             return true;
         },
         pstrError, "VTIMEZONE");
-    if (!bRead || !m_items.Begin(pstrError))
+    if (!bRead || !m_items.Begin(pstrError, nItems))
         return Clear(), FALSE;
     QString strReadError;
     const bool bScanned = ReadAndStore(stream, &strReadError);

@@ -53,7 +53,7 @@ bool SameItemFields(const CItemRecord& a, const CItemRecord& b)
 
 }  // namespace
 
-bool CICalItemStore::Begin(QString* pstrError)
+bool CICalItemStore::Begin(QString* pstrError, qint64 nFileItems)
 {
     if (!m_pStore->Begin()) {
         *pstrError = QStringLiteral("the store is busy or read-only");
@@ -63,7 +63,7 @@ bool CICalItemStore::Begin(QString* pstrError)
     // A big transaction in a bounded page cache: what does not fit goes to the WAL instead
     // of growing the process with the file.
     sqlite3_exec(m_pStore->Db(), "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
-    if (!BeginBulk()) {
+    if (!BeginBulk(nFileItems)) {
         m_pStore->NoteError();
         *pstrError = StoreError();
         End(false);
@@ -72,7 +72,7 @@ bool CICalItemStore::Begin(QString* pstrError)
     return true;
 }
 
-bool CICalItemStore::BeginBulk()
+bool CICalItemStore::BeginBulk(qint64 nFileItems)
 {
     CSqlStatement any(m_pStore->Db(), "SELECT 1 FROM items LIMIT 1");
     const int rc = any.Step();
@@ -86,9 +86,19 @@ bool CICalItemStore::BeginBulk()
                                                 "sync_exception_added", "src_exception_added"};
     static const QList<QByteArray> kDeferredOfNotes = {"sync_notes_added", "src_notes_added"};
     if (rc == SQLITE_ROW)
-        return m_known.Load(m_pStore->Db());
+        return !WorthKnowing(nFileItems) || m_known.Load(m_pStore->Db());
     return rc == SQLITE_DONE && m_deferred.Drop(m_pStore->Db(), "items", kDeferred)
         && m_deferred.Drop(m_pStore->Db(), "notes", kDeferredOfNotes);
+}
+
+// Reading what the store knows costs a pass over its items: worth it when the file has
+// items enough to spare reading as many texts (each costs several times a stored row).
+bool CICalItemStore::WorthKnowing(qint64 nFileItems) const
+{
+    constexpr qint64 kFewest = 256;
+    constexpr qint64 kStoredRowsPerText = 4;
+    CSqlStatement last(m_pStore->Db(), "SELECT max(oid) FROM items");  // at least the number of items
+    return nFileItems >= kFewest && last.Step() == SQLITE_ROW && last.Int(0) <= nFileItems * kStoredRowsPerText;
 }
 
 bool CICalItemStore::End(bool bComplete)

@@ -26,11 +26,12 @@ class CICalItemStore {
 public:
     explicit CICalItemStore(std::shared_ptr<CPimStore> pStore) : m_pStore(std::move(pStore)) {}
 
-    // Opens the import's one transaction; false with the reason when the store refuses.
-    // Into a store without items the import writes in bulk: the items' indexes are made
-    // after it, and items are not looked up by UID; a UID the file gives twice is told
-    // apart then.
-    bool Begin(QString* pstrError);
+    // Opens the import's one transaction for a file of about nFileItems items; false with
+    // the reason when the store refuses. Into a store without items the import writes in
+    // bulk: the items' indexes are made after it, and items are not looked up by UID; a
+    // UID the file gives twice is told apart then. Into a store with items, the items
+    // known by their text are read (Known) when the file is large beside the store.
+    bool Begin(QString* pstrError, qint64 nFileItems);
     // Commits when the file was read to its end and every write succeeded; otherwise rolls
     // back and forgets the counts. false when nothing was committed (StoreError says why
     // when the store failed).
@@ -71,7 +72,8 @@ private:
     // of this import has its UID; its kind in *pnKind and its row in *pStored. False when
     // the store fails.
     bool FindByUid(CItemRecord& r, int32_t* pnOid, int* pnKind, CItemRecord* pStored);
-    bool BeginBulk();
+    bool BeginBulk(qint64 nFileItems);
+    bool WorthKnowing(qint64 nFileItems) const;
     // After a bulk write: the later items of a UID given twice get UIDs of their own.
     bool RenameDoubledUids();
     bool Touched(int32_t nOid) const { return nOid < int32_t(m_touched.size()) && m_touched[nOid]; }

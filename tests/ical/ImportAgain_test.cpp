@@ -1,7 +1,7 @@
-// A file imported again into the store it was imported into: the texts whose items stay
-// as they were stored are not read again, yet the import tells and stores what reading
-// them tells; an item changed since, or a text that reading would now turn into another
-// item, is read again.
+// A file imported again into the store it was imported into: when the file is large beside
+// the store, the texts whose items stay as they were stored are not read again, yet the
+// import tells and stores what reading them tells; an item changed since, or a text that
+// reading would now turn into another item, is read again.
 #include "tests/support/PimTestStore.h"
 #include "ical/CICalImporter.h"
 #include "pim/CPimStore.h"
@@ -36,12 +36,33 @@ QByteArray OwnZone(int nHours)
          + "\r\nTZOFFSETTO:" + offset + "\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
 }
 
+// Plain events enough for an import to look for the texts the store knows.
+constexpr int kFillers = 300;
+
+QByteArray Fillers()
+{
+    QByteArray fillers;
+    for (int i = 0; i < kFillers; ++i)
+        fillers += Component("VEVENT", "UID:filler" + QByteArray::number(i) + "\r\nDTSTART:20240311T080000\r\n"
+                                       "SUMMARY:filler\r\n");
+    return fillers;
+}
+
+// "<n> added, <n> updated, <n> unchanged, <n> skipped." of an import of File(), the
+// fillers among the unchanged (or the added, when nothing is unchanged).
+std::string Counts(int nAdded, int nUpdated, int nUnchanged, int nSkipped)
+{
+    (nAdded > 0 ? nAdded : nUnchanged) += kFillers;
+    return QStringLiteral("%1 added, %2 updated, %3 unchanged, %4 skipped.")
+        .arg(nAdded).arg(nUpdated).arg(nUnchanged).arg(nSkipped).toStdString();
+}
+
 // An item of each kind the store keeps apart, with something the store drops and a UID
 // that two items have.
 QByteArray File(int nOwnZoneHours = 1)
 {
     return Calendar(
-        OwnZone(nOwnZoneHours)
+        OwnZone(nOwnZoneHours) + Fillers()
         + Component("VEVENT", "UID:single\r\nDTSTART:20240305T140000Z\r\nDTEND:20240305T150000Z\r\nSUMMARY:single\r\n"
                               "DESCRIPTION:its notes\r\n")
         + Component("VEVENT", "UID:series\r\nDTSTART:20240304T090000\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=5\r\n"
@@ -106,7 +127,7 @@ TEST_F(ImportAgain, AKnownTextTellsWhatReadingItTells)
 {
     CTestStore known, forgotten;
     const Outcome first = Import(known, File());
-    EXPECT_EQ(first.strCounts.toStdString(), "7 added, 0 updated, 0 unchanged, 0 skipped.");
+    EXPECT_EQ(first.strCounts.toStdString(), Counts(7, 0, 0, 0));
     Import(forgotten, File());
     // A link to a server that must not be taken for a change to send.
     Exec(forgotten, "INSERT INTO sync_link(oid, account, href, etag) SELECT oid, 'a', '/single', 'e' FROM items"
@@ -115,7 +136,7 @@ TEST_F(ImportAgain, AKnownTextTellsWhatReadingItTells)
 
     const Outcome again = Import(known, File());
     const Outcome read = Import(forgotten, File());
-    EXPECT_EQ(again.strCounts.toStdString(), "0 added, 0 updated, 7 unchanged, 0 skipped.");
+    EXPECT_EQ(again.strCounts.toStdString(), Counts(0, 0, 7, 0));
     EXPECT_EQ(again.strCounts, read.strCounts);
     EXPECT_EQ(again.leftOut, read.leftOut);
     EXPECT_EQ(again.leftOut.join(u'\n').toStdString(),
@@ -124,7 +145,7 @@ TEST_F(ImportAgain, AKnownTextTellsWhatReadingItTells)
     EXPECT_TRUE(StoreRows(*known.App().GetStore()) == StoreRows(*forgotten.App().GetStore()));
     EXPECT_EQ(Value(forgotten, "SELECT dirty FROM sync_link"), "0");
     // Each item but the renamed one is known by its text again.
-    EXPECT_EQ(Value(forgotten, "SELECT count(src) FROM items WHERE series IS NULL"), "6");
+    EXPECT_EQ(Value(forgotten, "SELECT count(src) FROM items WHERE series IS NULL"), QString::number(6 + kFillers));
 }
 
 TEST_F(ImportAgain, AKnownTextIsNotReadAgain)
@@ -134,8 +155,13 @@ TEST_F(ImportAgain, AKnownTextIsNotReadAgain)
     // Behind the program's back, which no write of its own does: the stored item stays as
     // the store says it was stored.
     Exec(store, "UPDATE items SET subject='changed behind its back' WHERE uid='single'");
-    EXPECT_EQ(Import(store, File()).strCounts.toStdString(), "0 added, 0 updated, 7 unchanged, 0 skipped.");
+    EXPECT_EQ(Import(store, File()).strCounts.toStdString(), Counts(0, 0, 7, 0));
     EXPECT_EQ(SubjectOf(store, "single"), "changed behind its back");
+    // A few items are read, as looking for them among all the store knows would cost more.
+    const QByteArray single = Component("VEVENT", "UID:single\r\nDTSTART:20240305T140000Z\r\n"
+                                                  "DTEND:20240305T150000Z\r\nSUMMARY:single\r\nDESCRIPTION:its notes\r\n");
+    EXPECT_EQ(Import(store, Calendar(single)).strCounts.toStdString(), "0 added, 1 updated, 0 unchanged, 0 skipped.");
+    EXPECT_EQ(SubjectOf(store, "single"), "single");
 }
 
 TEST_F(ImportAgain, AnItemChangedSinceIsReadAgain)
@@ -191,7 +217,7 @@ TEST_F(ImportAgain, AnItemChangedSinceIsReadAgain)
         Exec(forgotten, "UPDATE items SET src=NULL, src_dropped=NULL");
         const Outcome again = Import(store, File());
         const Outcome read = Import(forgotten, File());
-        EXPECT_NE(again.strCounts.toStdString(), "0 added, 0 updated, 7 unchanged, 0 skipped.") << pszChange;
+        EXPECT_NE(again.strCounts.toStdString(), Counts(0, 0, 7, 0)) << pszChange;
         EXPECT_EQ(again.strCounts, read.strCounts) << pszChange;
         EXPECT_EQ(again.leftOut, read.leftOut) << pszChange;
         EXPECT_TRUE(StoreRows(*store.App().GetStore()) == StoreRows(*forgotten.App().GetStore())) << pszChange;
@@ -204,20 +230,20 @@ TEST_F(ImportAgain, WhatReadingDependsOnHasTheTextsReadAgain)
         CTestStore store;
         Import(store, File());
         SetTestZoneAndPattern("CET-1CEST,M3.5.0,M10.5.0/3", "M/d/yy");
-        EXPECT_EQ(Import(store, File()).strCounts.toStdString(), "0 added, 2 updated, 5 unchanged, 0 skipped.");
+        EXPECT_EQ(Import(store, File()).strCounts.toStdString(), Counts(0, 2, 5, 0));
         SetTestZoneAndPattern(kZone, "M/d/yy");
     }
     {  // the file's own zone moved: its item starts at another time
         CTestStore store;
         Import(store, File(1));
-        EXPECT_EQ(Import(store, File(2)).strCounts.toStdString(), "0 added, 1 updated, 6 unchanged, 0 skipped.");
+        EXPECT_EQ(Import(store, File(2)).strCounts.toStdString(), Counts(0, 1, 6, 0));
     }
     {  // special days kept apart: the yearly all-day event is one
         CTestStore store;
         Import(store, File());
         const Outcome kept = Import(store, File(), true);
         EXPECT_EQ(kept.specialDays, QStringList{QStringLiteral("birthday")});
-        EXPECT_EQ(kept.strCounts.toStdString(), "0 added, 0 updated, 6 unchanged, 0 skipped.");
+        EXPECT_EQ(kept.strCounts.toStdString(), Counts(0, 0, 6, 0));
     }
 }
 
