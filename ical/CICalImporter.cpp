@@ -243,7 +243,7 @@ bool CICalImporter::StoreBatches(COrderedHandOver<QVector<ICalPrepared>>& prepar
     QVector<ICalPrepared> batch;
     while (prepared.Take(&batch)) {
         for (ICalPrepared& one : batch) {
-            if (one.nKnownOid != 0 && m_items.KeepKnown(one.nKnownOid, &m_dropped))
+            if (one.nKnownOid != 0 && m_items.KeepKnown(one.nKnownOid, one.nKnownDropped, &m_dropped))
                 continue;
             if (one.nKnownOid != 0) {  // an earlier item of the file has taken that item
                 const ICalScanned scanned = std::move(one.known);

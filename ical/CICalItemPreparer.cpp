@@ -46,7 +46,7 @@ void CICalItemPreparer::Prepare(const ICalScanned& scanned, ICalPrepared* pOut)
                                                   QStringLiteral("%1 components are not events or to-dos").arg(strName)));
     }
     pOut->nSource = SourceOf(scanned, m_nSeed);
-    pOut->nKnownOid = m_pKnown != nullptr ? m_pKnown->Find(pOut->nSource) : 0;
+    pOut->nKnownOid = m_pKnown != nullptr ? m_pKnown->Find(pOut->nSource, &pOut->nKnownDropped) : 0;
     if (pOut->nKnownOid != 0) {
         if (!scanned.overrides.isEmpty())
             m_usedOverrides.insert(CICalOverrideIndex::KeyOf(b));

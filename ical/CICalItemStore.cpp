@@ -161,13 +161,13 @@ bool CICalItemStore::StorePrepared(ICalPrepared& prepared)
     return true;
 }
 
-bool CICalItemStore::KeepKnown(int32_t nOid, QMap<QString, int>* pDropped)
+bool CICalItemStore::KeepKnown(int32_t nOid, int32_t nDropped, QMap<QString, int>* pDropped)
 {
     if (Touched(nOid))
         return false;
     Touch(nOid);
     ++m_nUnchanged;
-    m_known.AddDropped(nOid, pDropped);
+    m_known.AddDropped(nDropped, pDropped);
     return true;
 }
 

@@ -44,9 +44,9 @@ public:
     // The items stored from a text that stays as stored, read when the import begins.
     const CICalKnownSources& Known() const { return m_known; }
     // The item at nOid, known by its text, is left as it is and counted unchanged, and what
-    // reading that text dropped is added to *pDropped. False when an earlier item of this
-    // import took it: the component must be read then.
-    bool KeepKnown(int32_t nOid, QMap<QString, int>* pDropped);
+    // reading that text dropped (nDropped, from Known().Find) is added to *pDropped. False
+    // when an earlier item of this import took it: the component must be read then.
+    bool KeepKnown(int32_t nOid, int32_t nDropped, QMap<QString, int>* pDropped);
 
     // Ready for another import: no counts, nothing skipped.
     void Reset();

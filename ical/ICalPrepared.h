@@ -43,6 +43,7 @@ struct ICalPrepared {
     // Not read, because the store holds the item of that very text as it was stored from
     // it (at this OID); the component is kept to be read all the same if need be.
     int32_t nKnownOid = 0;
+    int32_t nKnownDropped = -1;  // what reading it dropped (CICalKnownSources::AddDropped)
     ICalScanned known;
 };
 
