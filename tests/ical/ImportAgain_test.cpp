@@ -117,6 +117,19 @@ protected:
         return Value(store, QByteArray("SELECT oid FROM items WHERE series IS NULL AND uid='") + pszUid + "'").toInt();
     }
 
+    // The occurrence of the file's series that starts at dtStart; null when there is none.
+    static std::unique_ptr<IAppointment> OccurrenceOf(CTestStore& store, DATE dtStart)
+    {
+        auto pSeries = store.Item<IAppointment>(OidOf(store, "series"));
+        std::unique_ptr<IRecurrencePattern> pPattern;
+        std::unique_ptr<IAppointment> pOcc;
+        if (pSeries)
+            pSeries->GetRecurrencePattern(&pPattern);
+        if (pPattern)
+            pPattern->GetOccurrence(dtStart, &pOcc);
+        return pOcc;
+    }
+
     static QString SubjectOf(CTestStore& store, const char* pszUid)
     {
         return Value(store, QByteArray("SELECT subject FROM items WHERE series IS NULL AND uid='") + pszUid + "'");
@@ -182,22 +195,16 @@ TEST_F(ImportAgain, AnItemChangedSinceIsReadAgain)
          }},
         {"an occurrence moved",
          [](CTestStore& store) {
-             auto pSeries = store.Item<IAppointment>(OidOf(store, "series"));
-             std::unique_ptr<IRecurrencePattern> pPattern;
-             std::unique_ptr<IAppointment> pOcc;
-             pSeries->GetRecurrencePattern(&pPattern);
-             ASSERT_EQ(pPattern->GetOccurrence(Dt(2024, 3, 5, 9), &pOcc), S_OK);
+             auto pOcc = OccurrenceOf(store, Dt(2024, 3, 5, 9));
+             ASSERT_TRUE(pOcc);
              pOcc->put_Start(Dt(2024, 3, 5, 12));
              pOcc->put_End(Dt(2024, 3, 5, 13));
              ASSERT_EQ(pOcc->Save(), S_OK);
          }},
         {"a moved occurrence deleted",
          [](CTestStore& store) {
-             auto pSeries = store.Item<IAppointment>(OidOf(store, "series"));
-             std::unique_ptr<IRecurrencePattern> pPattern;
-             std::unique_ptr<IAppointment> pOcc;
-             pSeries->GetRecurrencePattern(&pPattern);
-             ASSERT_EQ(pPattern->GetOccurrence(Dt(2024, 3, 6, 11), &pOcc), S_OK);
+             auto pOcc = OccurrenceOf(store, Dt(2024, 3, 6, 11));
+             ASSERT_TRUE(pOcc);
              ASSERT_EQ(pOcc->Delete(), S_OK);
          }},
         {"a task completed",
