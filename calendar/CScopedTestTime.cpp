@@ -1,14 +1,15 @@
 #include "calendar/CScopedTestTime.h"
 #include "calendar/ZoneRules.h"
 #include "platform/Clock.h"
-#include <cstdlib>
+#include <QByteArray>
+#include <QtGlobal>
 #include <ctime>
 
 CScopedTestTime::CScopedTestTime(const char* pszZone)
     : m_nOldUseDST(g_bUseDST)
 {
-    if (const char* pszOld = std::getenv("TZ"))
-        m_oldZone = pszOld;
+    if (qEnvironmentVariableIsSet("TZ"))
+        m_oldZone = qgetenv("TZ").toStdString();
     UseZone(pszZone);
 }
 
@@ -41,13 +42,14 @@ SYSTEMTIME CScopedTestTime::MakeSystemTime(int nYear, int nMonth, int nDay, int 
     return st;
 }
 
-// Null unsets TZ.
+// Null unsets TZ. Through Qt, which guards the environment against its other readers (Qt
+// Test's watchdog thread reads it as each test function starts).
 void CScopedTestTime::UseZone(const char* pszZone)
 {
     if (pszZone)
-        setenv("TZ", pszZone, 1);
+        qputenv("TZ", QByteArray(pszZone));
     else
-        unsetenv("TZ");
+        qunsetenv("TZ");
     tzset();
     ResetTimeZoneCache();
 }

@@ -12,7 +12,7 @@
 
 void SetTestZoneAndPattern(const char* pszTz, const char* pszPattern)
 {
-    setenv("TZ", pszTz, 1);
+    qputenv("TZ", QByteArray(pszTz));
     tzset();
     ResetTimeZoneCache();
     qputenv("QUILLDAY_SHORTDATE", pszPattern);
