@@ -1,5 +1,7 @@
 #include "ical/CICalStream.h"
 
+#include "ical/ICalQuickParse.h"
+
 #include <QBuffer>
 #include <QIODevice>
 #include <QVector>
@@ -274,6 +276,8 @@ QByteArray CICalStream::Read(const ICalBlock& block)
 
 icalcomponent* CICalStream::Parse(const QByteArray& bytes, QString* pstrWhy)
 {
+    if (icalcomponent* pQuick = ICalQuickParse(bytes))
+        return pQuick;
     icalparser* pParser = icalparser_new();
     icalcomponent* pRoot = nullptr;
     QByteArray logical;
