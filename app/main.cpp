@@ -16,6 +16,12 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+// jemalloc's settings, read from this symbol as it starts (see app/CMakeLists.txt): one
+// arena for all threads, and freed pages given back to the system within a tenth of a
+// second rather than ten, which keeps an import's peak memory near what it holds.
+extern "C" __attribute__((visibility("default"))) const char* malloc_conf;
+const char* malloc_conf = "narenas:1,dirty_decay_ms:100,muzzy_decay_ms:0";
+
 namespace {
 
 constexpr int kNoModuleStatus = 1;

@@ -50,7 +50,7 @@ protected:
 
 }  // namespace
 
-TEST_F(QuilldayBinary, ExportsOnlyTheDaylightSwitch)
+TEST_F(QuilldayBinary, ExportsOnlyTheDaylightSwitchAndAllocatorSettings)
 {
     const QString nm = QStandardPaths::findExecutable(QStringLiteral("nm"));
     if (nm.isEmpty())
@@ -69,7 +69,22 @@ TEST_F(QuilldayBinary, ExportsOnlyTheDaylightSwitch)
         if (!linkerBounds.contains(name))
             names << name;
     }
-    EXPECT_EQ(names, QStringList{QStringLiteral("g_bUseDST")}) << output.toStdString();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("g_bUseDST"), QStringLiteral("malloc_conf")})) << output.toStdString();
+}
+
+// jemalloc allocates for the program, with the settings the program gives it.
+TEST_F(QuilldayBinary, AllocatesWithItsAllocatorSettings)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MALLOC_CONF"), QStringLiteral("stats_print:true"));
+    process.setProcessEnvironment(env);
+    process.start(QuilldayPath(), {QStringLiteral("--version")});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    const QString stats = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(stats.contains(QStringLiteral("opt.narenas: 1\n"))) << stats.left(2000).toStdString();
+    EXPECT_TRUE(stats.contains(QStringLiteral("opt.dirty_decay_ms: 100 "))) << stats.left(2000).toStdString();
 }
 
 TEST_F(QuilldayBinary, LunarToSolarFromArguments)
