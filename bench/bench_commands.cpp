@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -69,15 +70,16 @@ void StrokeRight(CListCtrlEx* pList, int nRow)
     SendMouse(pList, QEvent::MouseButtonRelease, ptStart + QPoint(60, 0));
 }
 
-// The row of a task of the week (nOid 0: any task).
-bool FindTaskRow(CWeekPane* pPane, int nOid, int* pDay, int* pRow)
+// The row of a task of the week (nOid 0: any task but those of pPassed).
+bool FindTaskRow(CWeekPane* pPane, int nOid, int* pDay, int* pRow, const std::set<int>* pPassed = nullptr)
 {
     for (int nDay = 0; nDay < 7; ++nDay) {
         CListCtrlEx* pList = pPane->GetDayList(nDay);
         for (int nRow = 0; nRow < pList->GetItemCount(); ++nRow) {
             ListCell* pLabel = nullptr;
             pList->GetCell(nRow, 0, &pLabel);
-            if (pLabel->nKind == kEntryKindTask && pLabel->nOid > 0 && (nOid == 0 || pLabel->nOid == nOid)) {
+            const bool bWanted = nOid == 0 ? pPassed == nullptr || pPassed->count(pLabel->nOid) == 0 : pLabel->nOid == nOid;
+            if (pLabel->nKind == kEntryKindTask && pLabel->nOid > 0 && bWanted) {
                 *pDay = nDay;
                 *pRow = nRow;
                 return true;
@@ -107,52 +109,102 @@ void BM_NextWeekButton(benchmark::State& state)
 }
 BENCHMARK(BM_NextWeekButton)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+const QString kBeforeStroke = QStringLiteral("before the stroke");
+
+// Scrolls the task's row into view (tasks come last in a busy day) and marks its cell,
+// which a reload replaces; false when the week has no row of the task.
+bool ReadyStroke(CMainFrame* pFrame, int nOid, CListCtrlEx** ppList, int* pnRow)
+{
+    CWeekPane* pPane = pFrame->GetView()->GetWeekPane();
+    int nDay = -1;
+    if (!FindTaskRow(pPane, nOid, &nDay, pnRow))
+        return false;
+    CListCtrlEx* pList = pPane->GetDayList(nDay);
+    pList->SetCurSel(*pnRow);
+    pList->EnsureSelVisible();
+    CAgendaApp::PaintOffscreen(pFrame);
+    ListCell* pLabel = nullptr;
+    pList->GetCell(*pnRow, 0, &pLabel);
+    pLabel->strExtra = kBeforeStroke;
+    *ppList = pList;
+    return true;
+}
+
+// The stroke, until the week it reloads is painted (the notification is queued; the week
+// reloads when it arrives); false when it changed nothing.
+bool StrokeAndReload(CMainFrame* pFrame, CListCtrlEx* pList, int nRow)
+{
+    StrokeRight(pList, nRow);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        ListCell* pNow = nullptr;
+        pList->GetCell(nRow, 0, &pNow);
+        if (pNow == nullptr || pNow->strExtra != kBeforeStroke)
+            break;
+        if (waited.elapsed() > kReloadTimeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+    }
+    CAgendaApp::PaintOffscreen(pFrame);
+    return true;
+}
+
+// A task whose row stays in the week when it is ticked off and on again, found by
+// trying them in turn: a task done on a day of the week without dates of its own floats
+// to today when it is opened again, and an open one overdue from before the week goes back
+// to its due day when it is done. 0 when none of the first ones stays.
+int TaskThatStays(CMainFrame* pFrame)
+{
+    constexpr int kTried = 20;
+    CWeekPane* pPane = pFrame->GetView()->GetWeekPane();
+    std::set<int> passed;
+    for (int nTry = 0; nTry < kTried; ++nTry) {
+        int nDay = -1, nRow = -1;
+        if (!FindTaskRow(pPane, 0, &nDay, &nRow, &passed))
+            return 0;
+        ListCell* pLabel = nullptr;
+        pPane->GetDayList(nDay)->GetCell(nRow, 0, &pLabel);
+        const int nOid = pLabel->nOid;
+        passed.insert(nOid);
+        bool bStays = true;
+        for (int nStroke = 0; nStroke < 2 && bStays; ++nStroke) {
+            CListCtrlEx* pList = nullptr;
+            bStays = ReadyStroke(pFrame, nOid, &pList, &nRow) && StrokeAndReload(pFrame, pList, nRow);
+        }
+        if (bStays && FindTaskRow(pPane, nOid, &nDay, &nRow))
+            return nOid;
+    }
+    return 0;
+}
+
 void BM_ToggleCompletionByStroke(benchmark::State& state)
 {
     auto pFrame = StartFrame(state);
     if (!pFrame)
         return;
-    CWeekPane* pPane = pFrame->GetView()->GetWeekPane();
-    int nDay = -1, nRow = -1;
-    if (!FindTaskRow(pPane, 0, &nDay, &nRow)) {
-        state.SkipWithError("no task in the week");
+    const int nOid = TaskThatStays(pFrame.get());
+    if (nOid == 0) {
+        state.SkipWithError("no task of the week stays in it when ticked off and on");
         return;
     }
-    ListCell* pLabel = nullptr;
-    pPane->GetDayList(nDay)->GetCell(nRow, 0, &pLabel);
-    const int nOid = pLabel->nOid;
     int nReloads = 0;
     for (auto _ : state) {
-        // The task's row (tasks come last in a day) is scrolled into view first, untimed.
         state.PauseTiming();
-        if (!FindTaskRow(pPane, nOid, &nDay, &nRow)) {
-            state.SkipWithError("the task left the week");
-            return;
-        }
-        CListCtrlEx* pList = pPane->GetDayList(nDay);
-        pList->SetCurSel(nRow);
-        pList->EnsureSelVisible();
-        CAgendaApp::PaintOffscreen(pFrame.get());
-        pList->GetCell(nRow, 0, &pLabel);
-        pLabel->strExtra = QStringLiteral("before the stroke");  // a reload replaces the cell
+        CListCtrlEx* pList = nullptr;
+        int nRow = -1;
+        const bool bReady = ReadyStroke(pFrame.get(), nOid, &pList, &nRow);
         state.ResumeTiming();
-        StrokeRight(pList, nRow);
-        // The notification is queued; the week reloads when it arrives.
-        QElapsedTimer waited;
-        waited.start();
-        for (;;) {
-            ListCell* pNow = nullptr;
-            pList->GetCell(nRow, 0, &pNow);
-            if (pNow == nullptr || pNow->strExtra != QStringLiteral("before the stroke"))
-                break;
-            if (waited.elapsed() > kReloadTimeoutMs) {
-                state.SkipWithError("the stroke changed nothing");
-                return;
-            }
-            QCoreApplication::processEvents();
+        // An error ends the run with the timer running, as the library expects.
+        if (!bReady) {
+            state.SkipWithError("the task left the week");
+            break;
+        }
+        if (!StrokeAndReload(pFrame.get(), pList, nRow)) {
+            state.SkipWithError("the stroke changed nothing");
+            break;
         }
         ++nReloads;
-        CAgendaApp::PaintOffscreen(pFrame.get());
     }
     state.counters["reloads"] = nReloads;
 }
