@@ -71,9 +71,12 @@ int Digits(const char* p, int nDigits)
 }
 
 // A text the parser keeps as it stands: no escapes, semicolons, quotes or control
-// characters. (It splits a list of values at commas, but never a text.)
+// characters, nor spaces at its ends, which it trims. (It splits a list of values at
+// commas, but never a text.)
 bool IsPlainText(QByteArrayView v)
 {
+    if (v.startsWith(' ') || v.endsWith(' '))
+        return false;
     for (const char c : v) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7f || c == '\\' || c == ';' || c == '"')
@@ -108,9 +111,11 @@ bool ReadParameter(QByteArrayView param, TimeParameters* pOut)
 
 icalvalue* TimeValue(QByteArrayView v, const TimeParameters& params)
 {
+    // libical's constructors keep no time after its last year (the parser keeps any).
+    constexpr int kLibicalLastYear = 3000;
     icaltimetype t;
     // A date needs VALUE=DATE, which a date-time must not have.
-    if (!ICalQuickTime(v.data(), v.size(), &t) || bool(t.is_date) != params.bDate)
+    if (!ICalQuickTime(v.data(), v.size(), &t) || bool(t.is_date) != params.bDate || t.year > kLibicalLastYear)
         return nullptr;
     return t.is_date ? icalvalue_new_date(t) : icalvalue_new_datetime(t);
 }
@@ -131,11 +136,28 @@ icalvalue* StatusValue(QByteArrayView v)
     return nullptr;
 }
 
+// Whether a text holds a run of more digits than an int (which libical reads them into)
+// always holds.
+bool HasLongNumber(const std::string& v)
+{
+    constexpr int kMaxDigits = 9;
+    int nRun = 0;
+    for (const char c : v) {
+        nRun = IsDigit(c) ? nRun + 1 : 0;
+        if (nRun > kMaxDigits)
+            return true;
+    }
+    return false;
+}
+
 // One rule (FREQ first and once) of capitals, digits and its separators.
 icalvalue* RecurValue(const std::string& v)
 {
-    const auto bPlain = [](char c) { return (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '=' || c == ';' || c == ',' || c == '+' || c == '-'; };
-    if (v.rfind("FREQ=", 0) != 0 || v.find("FREQ=", 1) != std::string::npos || !std::all_of(v.cbegin(), v.cend(), bPlain))
+    const auto bPlain = [](char c) {
+        return (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '=' || c == ';' || c == ',' || c == '+' || c == '-';
+    };
+    if (v.rfind("FREQ=", 0) != 0 || v.find("FREQ=", 1) != std::string::npos || !std::all_of(v.cbegin(), v.cend(), bPlain)
+        || HasLongNumber(v))
         return nullptr;
     icalerror_clear_errno();
     const icalrecurrencetype rule = icalrecurrencetype_from_string(v.c_str());
@@ -162,11 +184,14 @@ icalproperty* ReadProperty(QByteArrayView line)
     if (nSemicolon >= 0) {
         if (pKnown->type != ValueType::Time)
             return nullptr;
-        for (QByteArrayView rest = head.sliced(nSemicolon + 1); !rest.isEmpty();) {
+        // Each between semicolons, an empty one too (which no parameter reads).
+        for (QByteArrayView rest = head.sliced(nSemicolon + 1);;) {
             const qsizetype nNext = rest.indexOf(';');
             if (!ReadParameter(nNext < 0 ? rest : rest.first(nNext), &params))
                 return nullptr;
-            rest = nNext < 0 ? QByteArrayView() : rest.sliced(nNext + 1);
+            if (nNext < 0)
+                break;
+            rest = rest.sliced(nNext + 1);
         }
     }
     if (!IsPlainText(value) && pKnown->type != ValueType::Recur)

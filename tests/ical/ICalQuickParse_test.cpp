@@ -68,6 +68,8 @@ TEST(ICalQuickParse, PlainComponentsComeOutAsTheParserMakesThem)
         "END:VTODO\r\n",
         "BEGIN:VEVENT\r\nUID:r\r\nDTSTART:20150601T090000\r\nDTEND:20150601T093000\r\n"
         "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;UNTIL=20151231T235959Z\r\nSUMMARY:Stand-up, Monday\r\nEND:VEVENT\r\n",
+        "BEGIN:VEVENT\r\nUID:zz\r\nDTSTART;TZID=Europe/Berlin:20150601T100000Z\r\n"
+        "DTEND;VALUE=DATE-TIME:20150601T110000\r\nEND:VEVENT\r\n",
         "BEGIN:VEVENT\r\nUID:r2\r\nDTSTART;VALUE=DATE:20150601\r\nRRULE:FREQ=MONTHLY;BYDAY=2MO,-1FR;COUNT=10\r\n"
         "RRULE:FREQ=YEARLY\r\nSUMMARY:Two rules\r\nSUMMARY:and two summaries\r\nEND:VEVENT\r\n",
     };
@@ -115,6 +117,8 @@ TEST(ICalQuickParse, WhatIsNotPlainIsLeftToTheParser)
         "SUMMARY:Lunch\\, Bob",                // an escape
         "SUMMARY:a;b",
         "SUMMARY:",                            // no value
+        "SUMMARY: Lunch",                      // spaces the parser trims
+        "SUMMARY:Lunch ",
         "SUMMARY;LANGUAGE=de:Mittag",          // a parameter of a text
         "summary:lower case",
         "CATEGORIES:Work",                     // a property not read quickly
@@ -122,6 +126,7 @@ TEST(ICalQuickParse, WhatIsNotPlainIsLeftToTheParser)
         "DTSTART:20150601",                    // a date without VALUE=DATE
         "DTSTART;VALUE=DATE:20150601T100000",  // a date-time with it
         "DTSTART:20151301T100000",             // month 13
+        "DTSTART:30010101T000000",             // after the years libical's values keep
         "DTSTART:2015-06-01T10:00:00",
         "DTSTART:20150601T1000",
         "DTSTART:20150601T100000+01",
@@ -130,6 +135,7 @@ TEST(ICalQuickParse, WhatIsNotPlainIsLeftToTheParser)
         "DTSTART;TZID=A;TZID=B:20150601T100000",
         "DTSTART;TZID=A,B:20150601T100000",
         "DTSTART;X-FOO=1:20150601T100000",
+        "DTSTART;VALUE=DATE-TIME;:20150601T100000",
         "STATUS:SOMETIMES",
         "STATUS:confirmed",
         "PRIORITY:-1",
@@ -140,6 +146,7 @@ TEST(ICalQuickParse, WhatIsNotPlainIsLeftToTheParser)
         "RRULE:freq=daily",
         "RRULE:INTERVAL=2;FREQ=DAILY",
         "RRULE:FREQ=DAILY;NOPE=1",
+        "RRULE:FREQ=DAILY;COUNT=1234567890",   // more digits than libical reads rightly
         " folded on",
         "",
         "BEGIN:VALARM\r\nTRIGGER:-PT15M\r\nACTION:DISPLAY\r\nEND:VALARM",
