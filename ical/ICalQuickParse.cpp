@@ -33,16 +33,19 @@ constexpr KnownProperty kProperties[] = {
     {"RRULE", ICAL_RRULE_PROPERTY, ValueType::Recur},
 };
 
-struct QuickStatus {
+struct KnownStatus {
     QByteArrayView name;
     icalproperty_status status;
 };
 
-constexpr QuickStatus kStatuses[] = {
+constexpr KnownStatus kStatuses[] = {
     {"TENTATIVE", ICAL_STATUS_TENTATIVE}, {"CONFIRMED", ICAL_STATUS_CONFIRMED},
     {"CANCELLED", ICAL_STATUS_CANCELLED}, {"NEEDS-ACTION", ICAL_STATUS_NEEDSACTION},
     {"COMPLETED", ICAL_STATUS_COMPLETED}, {"IN-PROCESS", ICAL_STATUS_INPROCESS},
 };
+
+// The longest run of digits that an int (which libical reads numbers into) always holds.
+constexpr int kMaxDigits = 9;
 
 const KnownProperty* FindProperty(QByteArrayView name)
 {
@@ -123,24 +126,22 @@ icalvalue* TimeValue(QByteArrayView v, const TimeParameters& params)
 icalvalue* IntegerValue(QByteArrayView v)
 {
     const int nDigits = int(v.size());
-    const int n = nDigits >= 1 && nDigits <= 9 ? Digits(v.data(), nDigits) : -1;
+    const int n = nDigits >= 1 && nDigits <= kMaxDigits ? Digits(v.data(), nDigits) : -1;
     return n >= 0 ? icalvalue_new_integer(n) : nullptr;
 }
 
 icalvalue* StatusValue(QByteArrayView v)
 {
-    for (const QuickStatus& s : kStatuses) {
+    for (const KnownStatus& s : kStatuses) {
         if (s.name == v)
             return icalvalue_new_status(s.status);
     }
     return nullptr;
 }
 
-// Whether a text holds a run of more digits than an int (which libical reads them into)
-// always holds.
+// Whether a text holds a run of more than kMaxDigits digits.
 bool HasLongNumber(const std::string& v)
 {
-    constexpr int kMaxDigits = 9;
     int nRun = 0;
     for (const char c : v) {
         nRun = IsDigit(c) ? nRun + 1 : 0;
@@ -196,11 +197,10 @@ icalproperty* ReadProperty(QByteArrayView line)
     }
     if (!IsPlainText(value) && pKnown->type != ValueType::Recur)
         return nullptr;
-    const std::string text(value.data(), size_t(value.size()));
     icalvalue* pValue = nullptr;
     switch (pKnown->type) {
     case ValueType::Text:
-        pValue = icalvalue_new_text(text.c_str());
+        pValue = icalvalue_new_text(std::string(value.data(), size_t(value.size())).c_str());
         break;
     case ValueType::Time:
         pValue = TimeValue(value, params);
@@ -212,15 +212,17 @@ icalproperty* ReadProperty(QByteArrayView line)
         pValue = StatusValue(value);
         break;
     case ValueType::Recur:
-        pValue = RecurValue(text);
+        pValue = RecurValue(std::string(value.data(), size_t(value.size())));
         break;
     }
     if (pValue == nullptr)
         return nullptr;
     icalproperty* pProp = icalproperty_new(pKnown->kind);
     icalproperty_set_value(pProp, pValue);
-    if (!params.tzid.isEmpty())
-        icalproperty_add_parameter(pProp, icalparameter_new_tzid(std::string(params.tzid.data(), size_t(params.tzid.size())).c_str()));
+    if (!params.tzid.isEmpty()) {
+        const std::string tzid(params.tzid.data(), size_t(params.tzid.size()));
+        icalproperty_add_parameter(pProp, icalparameter_new_tzid(tzid.c_str()));
+    }
     if (params.bValue)
         icalproperty_add_parameter(pProp, icalparameter_new_value(params.bDate ? ICAL_VALUE_DATE : ICAL_VALUE_DATETIME));
     return pProp;
