@@ -111,7 +111,14 @@ export DISPLAY=":$(cat "$work/display")"
 add quiet "Quiet start" 20261211T080000 20261211T083000 5
 clock_at "2026-12-11 07:54:57"
 start_background
-sleep 5
+started=$SECONDS
+# Said as the process finds no service (at most 20 s on a slow start), and the reminder's
+# minute (3 s in) passed without one.
+for _ in $(seq 80); do
+  grep -q 'no desktop notification service' "$work/reminders.err" && break
+  sleep 0.25
+done
+while [ $((SECONDS - started)) -lt 5 ]; do sleep 0.25; done
 kill -0 "$background" || fail "--reminders ended without a notification service"
 [ "$(grep -c 'no desktop notification service' "$work/reminders.err")" = 1 ] \
   || fail "the missing service was not said exactly once: $(cat "$work/reminders.err")"
