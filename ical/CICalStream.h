@@ -41,7 +41,8 @@ public:
     QByteArray Read(const ICalBlock& block);
 
     // One component's text parsed by libical, fed one unfolded content line at a time
-    // (libical's own reader of a text slows down with the square of a long line's length).
+    // (libical's own reader of a text slows down with the square of a long line's length);
+    // a plain event or to-do is built by ICalQuickParse instead, as the parser builds it.
     // Null when libical makes nothing of it, or (with *pstrWhy, may be null) when a line
     // holds a number libical would read as another.
     static icalcomponent* Parse(const QByteArray& bytes, QString* pstrWhy = nullptr);
