@@ -25,8 +25,10 @@ public:
     static SYSTEMTIME MakeSystemTime(int nYear, int nMonth, int nDay, int nHour = 0, int nMinute = 0,
                                      int nSecond = 0, int nMilliseconds = 0);
 
-private:
+    // Sets TZ (null unsets it) and has the zone read again.
     static void UseZone(const char* pszZone);
+
+private:
 
     std::optional<std::string> m_oldZone;
     int32_t m_nOldUseDST;

@@ -1,6 +1,7 @@
 #include "ical/CICalStream.h"
 
 #include "ical/ICalQuickParse.h"
+#include "ical/ICalTimes.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -82,11 +83,10 @@ bool PropertyLine(const QByteArray& line, const char* pszName, QByteArray* pValu
     return false;
 }
 
-// Properties whose numbers libical reads into an int without a check (sscanf("%10d"),
-// atoi): a number of more than 9 digits comes back as another number.
+// Properties whose numbers libical reads into an int without a check: a number of more
+// than kMaxIcalDigits digits comes back as another number.
 constexpr QByteArrayView kNumericProperties[] = {"DURATION", "TRIGGER", "RRULE", "EXRULE", "RDATE", "SEQUENCE",
                                                  "PRIORITY", "PERCENT-COMPLETE", "REPEAT", "REFRESH-INTERVAL"};
-constexpr qsizetype kMaxDigits = 9;
 
 // The name of a numeric property whose value (after the first ':' outside quotes) holds a
 // longer run of digits than libical reads; empty when there is none.
@@ -97,15 +97,9 @@ QByteArray NumberTooLong(const QByteArray& line)
         return name.size() == known.size() && qstrnicmp(name.data(), known.data(), name.size()) == 0;
     });
     QByteArray value;
-    if (it == std::end(kNumericProperties) || !PropertyLine(line, it->data(), &value))
+    if (it == std::end(kNumericProperties) || !PropertyLine(line, it->data(), &value) || !HasLongNumber(value))
         return {};
-    qsizetype nRun = 0;
-    for (char c : value) {
-        nRun = std::isdigit(static_cast<unsigned char>(c)) ? nRun + 1 : 0;
-        if (nRun > kMaxDigits)
-            return it->toByteArray();
-    }
-    return {};
+    return it->toByteArray();
 }
 
 }  // namespace
@@ -316,7 +310,7 @@ icalcomponent* CICalStream::Parse(const QByteArray& bytes, QString* pstrWhy)
     if (pRoot != nullptr)
         icalcomponent_free(pRoot);
     if (pstrWhy != nullptr)
-        *pstrWhy = QStringLiteral("%1 holds a number of more than %2 digits").arg(QString::fromLatin1(misread)).arg(kMaxDigits);
+        *pstrWhy = QStringLiteral("%1 holds a number of more than %2 digits").arg(QString::fromLatin1(misread)).arg(kMaxIcalDigits);
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "ical/ICalQuickParse.h"
 
+#include "ical/ICalTimes.h"
 #include <QByteArrayView>
 #include <algorithm>
 #include <string>
@@ -43,9 +44,6 @@ constexpr KnownStatus kStatuses[] = {
     {"CANCELLED", ICAL_STATUS_CANCELLED}, {"NEEDS-ACTION", ICAL_STATUS_NEEDSACTION},
     {"COMPLETED", ICAL_STATUS_COMPLETED}, {"IN-PROCESS", ICAL_STATUS_INPROCESS},
 };
-
-// The longest run of digits that an int (which libical reads numbers into) always holds.
-constexpr int kMaxDigits = 9;
 
 const KnownProperty* FindProperty(QByteArrayView name)
 {
@@ -126,7 +124,7 @@ icalvalue* TimeValue(QByteArrayView v, const TimeParameters& params)
 icalvalue* IntegerValue(QByteArrayView v)
 {
     const int nDigits = int(v.size());
-    const int n = nDigits >= 1 && nDigits <= kMaxDigits ? Digits(v.data(), nDigits) : -1;
+    const int n = nDigits >= 1 && nDigits <= kMaxIcalDigits ? Digits(v.data(), nDigits) : -1;
     return n >= 0 ? icalvalue_new_integer(n) : nullptr;
 }
 
@@ -139,18 +137,6 @@ icalvalue* StatusValue(QByteArrayView v)
     return nullptr;
 }
 
-// Whether a text holds a run of more than kMaxDigits digits.
-bool HasLongNumber(const std::string& v)
-{
-    int nRun = 0;
-    for (const char c : v) {
-        nRun = IsDigit(c) ? nRun + 1 : 0;
-        if (nRun > kMaxDigits)
-            return true;
-    }
-    return false;
-}
-
 // One rule (FREQ first and once) of capitals, digits and its separators.
 icalvalue* RecurValue(const std::string& v)
 {
@@ -158,7 +144,7 @@ icalvalue* RecurValue(const std::string& v)
         return (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '=' || c == ';' || c == ',' || c == '+' || c == '-';
     };
     if (v.rfind("FREQ=", 0) != 0 || v.find("FREQ=", 1) != std::string::npos || !std::all_of(v.cbegin(), v.cend(), bPlain)
-        || HasLongNumber(v))
+        || HasLongNumber(QByteArrayView(v.data(), qsizetype(v.size()))))
         return nullptr;
     icalerror_clear_errno();
     const icalrecurrencetype rule = icalrecurrencetype_from_string(v.c_str());
@@ -195,7 +181,8 @@ icalproperty* ReadProperty(QByteArrayView line)
             rest = rest.sliced(nNext + 1);
         }
     }
-    if (!IsPlainText(value) && pKnown->type != ValueType::Recur)
+    // The other values are read strictly by their own kind.
+    if (pKnown->type == ValueType::Text && !IsPlainText(value))
         return nullptr;
     icalvalue* pValue = nullptr;
     switch (pKnown->type) {

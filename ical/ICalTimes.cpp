@@ -9,6 +9,17 @@ QString Utf8Text(const char* psz)
     return psz ? QString::fromUtf8(psz) : QString();
 }
 
+bool HasLongNumber(QByteArrayView value)
+{
+    qsizetype nRun = 0;
+    for (const char c : value) {
+        nRun = c >= '0' && c <= '9' ? nRun + 1 : 0;
+        if (nRun > kMaxIcalDigits)
+            return true;
+    }
+    return false;
+}
+
 bool IsImportYear(int64_t nWall)
 {
     const int nYear = FieldsOfWall(nWall).nYear;

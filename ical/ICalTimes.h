@@ -1,5 +1,6 @@
 #pragma once
 // Small readings of iCalendar values that the importer and its zones share.
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <libical/ical.h>
@@ -22,6 +23,10 @@ int64_t UtcOfFields(const icaltimetype& t);
 // A duration's seconds (negative for one before), computed in 64 bits from its fields:
 // libical's own sum is an int, which overflows from 2^31 seconds (P24856D) on.
 int64_t DurationSeconds(const icaldurationtype& d);
+// The most digits in a row that libical reads into an int rightly (it reads numbers with
+// sscanf("%10d") or atoi, unchecked); whether a value holds a longer run.
+constexpr qsizetype kMaxIcalDigits = 9;
+bool HasLongNumber(QByteArrayView value);
 // The TZID parameter of a property; null without one.
 const char* TzidOf(icalproperty* pProp);
 // A TZID as the system may know it: itself, or a path that ends in a zone id

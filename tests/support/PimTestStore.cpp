@@ -1,20 +1,16 @@
 #include "tests/support/PimTestStore.h"
 
-#include "calendar/ZoneRules.h"
+#include "calendar/CScopedTestTime.h"
 #include "pim/CPimStore.h"
 #include "pim/CSqlStatement.h"
 #include "pim/WallTime.h"
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <cstdlib>
-#include <ctime>
 
 void SetTestZoneAndPattern(const char* pszTz, const char* pszPattern)
 {
-    qputenv("TZ", QByteArray(pszTz));
-    tzset();
-    ResetTimeZoneCache();
+    CScopedTestTime::UseZone(pszTz);
     qputenv("QUILLDAY_SHORTDATE", pszPattern);
 }
 
